@@ -42,6 +42,26 @@ def test_records_are_found_by_what_was_told(archive, record, samples):
         archive.search(since=datetime.datetime(2026, 1, 1))
     with pytest.raises(kestrel.SettingError, match="called 'colour'"):
         archive.search(colour="red")
+    with pytest.raises(kestrel.SettingError, match="alarm is 'no'; it is True or False"):
+        archive.search(alarm="no")
+    with pytest.raises(kestrel.SettingError, match="machine is 5; it is a text"):
+        archive.search(machine=5)
+    assert archive.search(until=datetime.datetime.max.replace(tzinfo=UTC)) == archive.search()
+
+
+def test_many_records_are_kept_at_once_or_none(archive, record, samples, tmp_path):
+    archive.write_all([record, samples], machine="Pump", tags="a")
+    assert [kept.machine for kept in archive.read_all()] == ["Pump", "Pump"]
+    with pytest.raises(TypeError, match="record is 5; it is a kestrel.Record"):
+        archive.write_all([record, 5])
+    assert len(archive) == 2
+    with kestrel.open_archive(tmp_path / "other.db") as other:
+        other.write_all(archive.read_all(kind="time"), note="copied")
+        (copy,) = other.read_all()
+        assert (copy.machine, copy.note, copy.tags) == ("Pump", "copied", ("a",))
+        assert copy.record == samples
+        assert other.read(other.write(copy, machine="Fan")).remarks() == {
+            **copy.remarks(), "machine": "Fan"}
 
 
 def test_remarks_are_changed_and_records_deleted_and_brought_back(archive, record):
@@ -50,7 +70,7 @@ def test_remarks_are_changed_and_records_deleted_and_brought_back(archive, recor
     assert (archive.read(id).machine, archive.read(id).note) == ("Pump", "loud")
     with pytest.raises(kestrel.SettingError, match="no remark 'color'"):
         archive.amend(id, color="red")
-    with pytest.raises(kestrel.SettingError, match="rpm is -1"):
+    with pytest.raises(kestrel.SettingError, match="rpm is -1; it is a number from 0 to 1000000 1/min"):
         archive.write(record, rpm=-1)
     archive.delete(id)
     assert archive.search() == [] and archive.search(deleted=True) == [id]
@@ -74,7 +94,9 @@ def test_an_archive_that_cannot_be_had_names_place_and_cure(tmp_path, archive):
 
 
 def test_a_password_is_not_shown():
-    assert "secret" not in kestrel.archive.Archive(None, "postgresql://me:secret@host/db").place
+    with pytest.raises(kestrel.ArchiveError) as error:
+        kestrel.open_archive("postgresql://me:secret@127.0.0.1:1/db")
+    assert "secret" not in str(error.value) and "127.0.0.1" in str(error.value)
 
 
 def test_levels_over_time(archive):
@@ -125,4 +147,15 @@ def test_memory_does_not_grow_over_many_reads(archive, record):
     for _ in range(5000):  # a leak of one record each would be 120 MB
         kept = archive.read(id)
         assert kept.record.x[1] == record.x[1]
+    assert resource.getrusage(resource.RUSAGE_SELF).ru_maxrss - before < 4096  # KiB
+
+
+def test_memory_does_not_grow_over_an_archive_that_is_read_through(archive, record):
+    archive.write_all([record] * 4000)
+    before = None
+    for number, kept in enumerate(archive.read_all()):
+        assert kept.record.x[1] == record.x[1]
+        if number == 500:
+            before = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
+    assert number == 3999
     assert resource.getrusage(resource.RUSAGE_SELF).ru_maxrss - before < 4096  # KiB
