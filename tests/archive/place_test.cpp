@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: MIT
 #include "archive/place.h"
 
+#include <algorithm>
 #include <map>
 
+#include "archive/keeper.h"
 #include "support/temporary_folder.h"
 
 namespace kestrel::archive {
@@ -65,6 +67,53 @@ TEST(Place, WhatCannotBeOpenedIsNamedWithTheCure) {
   const std::string text = TextOfOpening({"postgresql://me:secret@/none?host=/nowhere"});
   EXPECT_THAT(text, HasSubstr("See whether the server runs"));
   EXPECT_THAT(text, Not(HasSubstr("secret")));
+}
+
+TEST(Place, EveryFaultHasItsCure) {
+  using database::DatabaseError;
+  using database::Fault;
+  const auto told = [](const std::string& place, Fault fault) {
+    return Trouble({place}, DatabaseError(fault, "why"));
+  };
+  EXPECT_EQ(told("/a.db", Fault::Full),
+            "The archive /a.db cannot be used: why. Make room on its disk.");
+  EXPECT_THAT(told("/a.db", Fault::Busy), HasSubstr("Another program is writing to it"));
+  EXPECT_THAT(told("/a.db", Fault::Lost), HasSubstr("See to its disk."));
+  EXPECT_THAT(told("/a.db", Fault::Other), HasSubstr("Choose another place."));
+  const std::string server = "postgresql://me:secret@host/db";
+  EXPECT_THAT(told(server, Fault::Forbidden), HasSubstr("the right to use it"));
+  EXPECT_THAT(told(server, Fault::Forbidden), Not(HasSubstr("secret")));
+}
+
+TEST(Place, AnArchiveOfALaterProgramIsLeftAlone) {
+  const TemporaryFolder folder;
+  const Place place{(folder.path() / "later.db").string()};
+  Open(place).Connection().Run("update about set value = 99");
+  for (const auto access : {database::Access::ReadWrite, database::Access::ReadOnly}) {
+    try {
+      static_cast<void>(Open(place, access));
+      FAIL() << "it was opened";
+    } catch (const database::DatabaseError& error) {
+      EXPECT_THAT(error.what(), HasSubstr("a later version of this program"));
+    }
+  }
+  EXPECT_THROW(static_cast<void>(OpenForRescue(place)), database::DatabaseError);
+}
+
+TEST(Place, RecordsForAnotherArchiveWaitBesideTheUsualOne) {
+  const TemporaryFolder folder;
+  const Place usual{(folder.path() / "archive.db").string()};
+  const KeeperChoice choice = ChoiceFor({"postgresql://me@/none?host=/nowhere"}, usual);
+  EXPECT_THROW(static_cast<void>(choice.open()), database::DatabaseError);
+  EXPECT_FALSE(choice.hasWaiting());
+  EXPECT_EQ(choice.openWaiting().Count(), 0);
+  EXPECT_TRUE(choice.hasWaiting());
+  const auto names = folder.Names();
+  EXPECT_TRUE(std::ranges::any_of(
+      names, [](const std::string& name) { return name.starts_with("waiting-"); }));
+  const KeeperChoice other = ChoiceFor({"postgresql://me@/other?host=/nowhere"}, usual);
+  EXPECT_FALSE(other.hasWaiting()) << "each archive has a waiting file of its own";
+  EXPECT_FALSE(ChoiceFor({"/a.db"}, {}).openWaiting);
 }
 
 }  // namespace
