@@ -7,7 +7,7 @@
 #include <map>
 
 #include "archive/keeper.h"
-#include "support/temporary_folder.h"
+#include "support/temporary_database.h"
 
 namespace kestrel::archive {
 namespace {
@@ -19,9 +19,10 @@ Place UsualWith(std::map<std::string, std::string> environment) {
   return UsualPlace([&](const char* name) { return environment[name]; });
 }
 
-std::string TextOfOpening(const Place& place) {
+std::string TextOfOpening(const Place& place,
+                          database::Access access = database::Access::ReadWrite) {
   try {
-    (void)Open(place);
+    (void)Open(place, access);
   } catch (const database::DatabaseError& error) {
     return error.what();
   }
@@ -51,6 +52,13 @@ TEST(Place, APasswordIsNotShown) {
   EXPECT_EQ(Shown({"/data/a:b@c.db"}), "/data/a:b@c.db");
 }
 
+TEST(Place, WhatIsNoPasswordIsShown) {
+  EXPECT_EQ(Shown({"postgresql://@host:5433/db"}), "postgresql://@host:5433/db");
+  EXPECT_EQ(Shown({"postgresql://me@host:5433/db"}), "postgresql://me@host:5433/db");
+  EXPECT_EQ(Shown({"postgresql://me:secret@host"}), "postgresql://me:***@host");
+  EXPECT_EQ(Shown({"postgresql://host/a:b@c"}), "postgresql://host/a:b@c");
+}
+
 TEST(Place, AFileIsMadeWithItsFolder) {
   const TemporaryFolder folder;
   const Place place{(folder.path() / "new" / "Süd.db").string()};
@@ -69,6 +77,30 @@ TEST(Place, AnArchiveThatIsNotThereYetIsSaidToBeSo) {
     EXPECT_THAT(error.what(), HasSubstr("There is no archive " + file + " yet."));
   }
   EXPECT_FALSE(std::filesystem::exists(file)) << "looking makes none";
+}
+
+TEST(Place, AFileWithoutAFolderIsInTheCurrentOne) {
+  const TemporaryFolder folder;
+  const auto before = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path());
+  EXPECT_EQ(Open({"here.db"}).Count(), 0);
+  std::filesystem::current_path(before);
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "here.db"));
+}
+
+TEST(Place, ANameThatNoFileCanHaveIsToldAsWhatItIs) {
+  const Place place{"/" + std::string(5000, 'x')};
+  EXPECT_THAT(TextOfOpening(place, database::Access::ReadOnly), HasSubstr("cannot be opened: "));
+}
+
+TEST(PlaceOnAServer, IsOpenedToWriteAndToReadAndForRescue) {
+  TemporarySchema schema;
+  const Place place{schema.Url()};
+  EXPECT_THAT(TextOfOpening(place, database::Access::ReadOnly),
+              HasSubstr("it is not an archive of this program"));
+  EXPECT_EQ(Open(place).Count(), 0);
+  EXPECT_EQ(Open(place, database::Access::ReadOnly).Count(), 0);
+  EXPECT_EQ(OpenForRescue(place).Count(), 0);
 }
 
 TEST(Place, WhatCannotBeOpenedIsNamedWithTheCure) {
